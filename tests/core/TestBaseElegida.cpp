@@ -35,9 +35,6 @@ class TestBaseElegida : public QObject
                              const QString& esperado) { QTest::newRow(caso) << argumentos << conf << esperado; };
         const QString uso = QStringLiteral(" (uso: valvida [--bd URI|RUTA])");
         const QString linea = QStringLiteral("Error 5: P/valvida.conf, línea ");
-        const QString clave =
-            QStringLiteral("Error 5: La contraseña no va en la URI de la base de datos: póngala en PGPASSWORD o en "
-                           "~/.pgpass");
         fila("sin nada", {}, {}, "P/cavi.mdb");
         fila("conf sin base", {}, "# sin servidor por ahora\n\n", "P/cavi.mdb");
         fila("conf con servidor", {}, "bd=" + Servidor.toUtf8(), Servidor);
@@ -59,8 +56,6 @@ class TestBaseElegida : public QObject
         fila("bd vacío", {}, "bd=  \n", linea + "1: se esperaba bd=URI o bd=RUTA");
         fila("bd sin igual", {}, "bd " + Servidor.toUtf8(), linea + "1: se esperaba bd=URI o bd=RUTA");
         fila("bd dos veces", {}, "bd=a.mdb\n#\nbd=b.mdb\n", linea + "3: la base de datos ya se nombró en la línea 1");
-        fila("contraseña en la conf", {}, "bd=postgresql://ana:secreta@servidor/valvida", clave);
-        fila("contraseña como parámetro", {"--bd", "postgresql:///valvida?host=/tmp&password=secreta"}, {}, clave);
         fila("conf que es una carpeta", {}, "DIR",
              "Error 75: Error de acceso a la ruta o el archivo: P/valvida.conf (no es un archivo normal)");
     }

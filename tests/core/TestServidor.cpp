@@ -40,6 +40,9 @@ class TestServidor : public QObject
         QTest::newRow("password") << "postgresql://ana:secreta@localhost/cavi"
                                   << "200000 La contraseña no va en la dirección de la base de datos: use "
                                      "PGPASSWORD o ~/.pgpass";
+        QTest::newRow("password parameter")
+            << "postgresql:///cavi?host=/tmp&password=secreta"
+            << "200000 La contraseña no va en la dirección de la base de datos: use PGPASSWORD o ~/.pgpass";
         QTest::newRow("no base") << "postgresql://localhost/"
                                  << "200000 La dirección de la base de datos no es válida: postgresql://localhost/";
         QTest::newRow("other parameter")
